@@ -23,12 +23,15 @@ inline std::string AlertText() {
     return box && box->labelContent ? box->labelContent->text : "";
 }
 
-inline void ClickOk() {
+// Clicks a button of the box showing.
+inline void Click(eng::Ref<eng::Button> AlertBox::*button) {
     AlertBox* box = ShownAlert();
     ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(box->BtnOk);
+    ASSERT_TRUE(box->*button);
     eng::PointerEventData click;
-    eng::ui::execute(box->BtnOk->owner(), eng::EventTriggerType::PointerClick, click);
+    eng::ui::execute((box->*button)->owner(), eng::EventTriggerType::PointerClick, click);
 }
+inline void ClickOk() { Click(&AlertBox::BtnOk); }
+inline void ClickCancel() { Click(&AlertBox::BtnCancel); }
 
 }  // namespace alert_testing

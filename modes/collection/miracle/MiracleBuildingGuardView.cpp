@@ -576,10 +576,7 @@ void MiracleBuildingGuardView::ShowHole(TileUnitItem& unit, const MirBuildingGua
 namespace {
 // The unlock guidance's mask waits for the placement display; a placement
 // that never shows closes it here.
-void CloseGuidanceMask() {
-    const std::string mask = MiracleBuildingGuardDialogCtrl::TakeGuidanceMask();
-    if (!mask.empty()) AlertManager::HideLoading(mask);
-}
+void CloseGuidanceMask() { MiracleBuildingGuardDialogCtrl::CloseGuidanceMask(); }
 }  // namespace
 
 void MiracleBuildingGuardView::OpenHole(const std::string& holeId, int busyText) {

@@ -495,6 +495,11 @@ std::shared_ptr<MiracleBuildingGuardDialogCtrl> MiracleBuildingGuardDialogCtrl::
 
 std::string MiracleBuildingGuardDialogCtrl::TakeGuidanceMask() { return std::exchange(GuardDialogMask(), {}); }
 
+void MiracleBuildingGuardDialogCtrl::CloseGuidanceMask() {
+    const std::string mask = TakeGuidanceMask();
+    if (!mask.empty()) AlertManager::HideLoading(mask);
+}
+
 void MiracleBuildingGuardDialogCtrl::Init(const std::string& paras) {
     const std::vector<std::string> fields = LogicUtils::Explode(paras, ";");
     if (fields.size() < 4) {
@@ -609,7 +614,7 @@ void MiracleBuildingGuardDialogCtrl::OnClickComfirm() {
     }
     if (selectModel == initModel) return;
     if (GuidanceSystemManager::Instance().isUnlockGuidance) {
-        if (!GuardDialogMask().empty()) AlertManager::HideLoading(GuardDialogMask());
+        CloseGuidanceMask();
         GuardDialogMask() = AlertManager::ShowLoading();
         holdsMask_ = true;
     }
@@ -645,9 +650,7 @@ void MiracleBuildingGuardDialogCtrl::Confirmed(const MiracleGuardChoice& choice)
 }
 
 void MiracleBuildingGuardDialogCtrl::ReleaseMask() {
-    if (!std::exchange(holdsMask_, false)) return;
-    const std::string mask = TakeGuidanceMask();
-    if (!mask.empty()) AlertManager::HideLoading(mask);
+    if (std::exchange(holdsMask_, false)) CloseGuidanceMask();
 }
 
 void MiracleBuildingGuardDialogCtrl::OnDestroy() { ReleaseMask(); }

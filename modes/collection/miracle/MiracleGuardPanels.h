@@ -225,6 +225,8 @@ public:
     // The loading mask a confirm opened under the unlock guidance, handed to
     // the placement display that closes it ("" when none is open).
     static std::string TakeGuidanceMask();
+    // Closes that mask, if one is open.
+    static void CloseGuidanceMask();
     void OnDestroy();
     void OnClickClose();
     void OnClickComfirm();

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/event_system.h"
 #include "tests/modes/collection/miracle/guard_view_fixture.h"
+#include "tests/support/alert_box.h"
 #include "ui/alerts/AlertBox.h"
 #include "ui/effects/CloudAnimDialog.h"
 
@@ -288,24 +288,20 @@ TEST_F(GuardViewTest, UnderTheUnlockGuidanceAPlacementThatDoesNotShowClosesTheMa
 // (5003 on hole 0, chosen for hole 1) leaves no mask when it is cancelled,
 // nor when the choice is confirmed after the view was left.
 TEST_F(GuardViewTest, UnderTheUnlockGuidanceAChoiceThatPlacesNothingLeavesNoMask) {
-    auto press = [](const eng::Ref<eng::Button>& button) {
-        eng::PointerEventData click;
-        eng::ui::execute(button->owner(), eng::EventTriggerType::PointerClick, click);
-    };
     struct Case {
         const char* name;
         bool leaveFirst;
-        std::function<void(AlertBox&, MiracleBuildingGuardDialogCtrl&)> answer;
+        std::function<void(MiracleBuildingGuardDialogCtrl&)> answer;
     };
     const std::vector<Case> cases{
-        {"cancelled", false, [&](AlertBox& box, MiracleBuildingGuardDialogCtrl&) { press(box.BtnCancel); }},
-        {"cancelled after leaving", true, [&](AlertBox& box, MiracleBuildingGuardDialogCtrl&) { press(box.BtnCancel); }},
-        {"confirmed after leaving", true, [&](AlertBox& box, MiracleBuildingGuardDialogCtrl&) { press(box.BtnOk); }},
+        {"cancelled", false, [](MiracleBuildingGuardDialogCtrl&) { alert_testing::ClickCancel(); }},
+        {"cancelled after leaving", true, [](MiracleBuildingGuardDialogCtrl&) { alert_testing::ClickCancel(); }},
+        {"confirmed after leaving", true, [](MiracleBuildingGuardDialogCtrl&) { alert_testing::ClickOk(); }},
         {"the dialog destroyed while it asks", false,
-         [&](AlertBox& box, MiracleBuildingGuardDialogCtrl& dialog) {
+         [&](MiracleBuildingGuardDialogCtrl& dialog) {
              eng::destroy(*dialog.gameObject);
              step();
-             press(box.BtnOk);
+             alert_testing::ClickOk();
          }},
     };
     auto p3 = Own("p5003", 5003);
@@ -327,7 +323,7 @@ TEST_F(GuardViewTest, UnderTheUnlockGuidanceAChoiceThatPlacesNothingLeavesNoMask
         AlertBox* box = AlertBox::Existing();
         ASSERT_TRUE(box && box->labelContent);
         EXPECT_EQ(box->labelContent->text, "T894");
-        c.answer(*box, *dialog);
+        c.answer(*dialog);
         advance(3);
         EXPECT_TRUE(Open().empty()) << "no mask is left";
         EXPECT_EQ(peer.requests_for(mira_guard::kHeroModelCreateCmd).size(), sent) << "nothing is placed";
